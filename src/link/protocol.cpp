@@ -3,6 +3,7 @@
 #include "link/port_settings.h"
 #include "platform/cp1250.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/vb_error.h"
 #include "platform/vb_number.h"
 #include "settings/language.h"
@@ -64,6 +65,7 @@ std::string CommandFrame(char command, const std::string& payload) {
 }
 
 bool ConverterLink::OpenPort() {
+  if (platform::ProgramEnding()) return false;
   try {
     if (!comm_.PortOpen()) comm_.SetPortOpen(true);
     return comm_.PortOpen();
@@ -88,12 +90,12 @@ bool ConverterLink::OpenPort() {
 }
 
 // Ends an exchange on every way out, an error included: hides the wait
-// banner when the exchange showed it, and closes the port. An error in the
-// middle of an exchange (a wait on the port that fails, say) so goes on to
-// the caller without leaving the banner up or the port locked against other
-// programs until the next exchange. The clean-up's own errors are ignored:
-// nothing may leave a destructor, and the error on its way is the one to
-// report.
+// banner when the exchange showed it, closes the port and lets the window
+// catch up. An error in the middle of an exchange (a wait on the port that
+// fails, say) so goes on to the caller without leaving the banner up or the
+// port locked against other programs until the next exchange. The clean-up's
+// own errors are ignored: nothing may leave a destructor, and the error on
+// its way is the one to report.
 class ConverterLink::ExchangeEnd {
  public:
   explicit ExchangeEnd(ConverterLink& link) : link_(link) {}
@@ -106,6 +108,7 @@ class ConverterLink::ExchangeEnd {
     }
     try {
       link_.ClosePort();
+      link_.view_.ExchangeEnded();
     } catch (...) {
     }
   }

@@ -19,12 +19,15 @@ inline constexpr char kEOT = '\x04';
 // The frame for a command character and "?" or a value.
 std::string CommandFrame(char command, const std::string& payload);
 
-// What the exchange needs of the main window: its wait banner.
+// What the exchange needs of the main window: its wait banner, and to catch
+// up with what the user did while the exchange blocked it.
 class ConverterView {
  public:
   virtual ~ConverterView() = default;
   // Shows (and repaints at once) or hides "Czekaj transmisja".
   virtual void ShowWaitBanner(bool visible) = 0;
+  // The exchange has ended and the port is closed.
+  virtual void ExchangeEnded() {}
 };
 
 class ConverterLink {
@@ -33,6 +36,8 @@ class ConverterLink {
                 platform::Clock& clock = platform::SystemClock())
       : comm_(comm), view_(view), clock_(clock) {}
 
+  // False, with the port's message shown, when the port does not open;
+  // false at once once the program is ending (platform::ProgramEnding).
   bool OpenPort();
   // Shows the banner and collects the reply; the banner is hidden and the
   // port closed however it ends, an error included.

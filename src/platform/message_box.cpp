@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/process.h"
+
 namespace platform {
 namespace {
 
@@ -26,6 +28,7 @@ void WriteToStandardError(const std::string& text, MsgBoxIcon icon) {
 }  // namespace
 
 void MsgBox(const std::string& text, MsgBoxIcon icon) {
+  if (ProgramEnding()) return;  // the user has closed the program: nothing more to tell
   MsgBoxSink sink;
   {
     std::lock_guard<std::mutex> lock(SinkMutex());

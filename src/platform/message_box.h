@@ -12,7 +12,8 @@ enum class MsgBoxIcon { kInformation, kCritical };
 
 using MsgBoxSink = std::function<void(const std::string& text, MsgBoxIcon icon)>;
 
-// Shows the text and returns when the user has pressed OK.
+// Shows the text and returns when the user has pressed OK; once the program
+// is ending (ProgramEnding, process.h), shows nothing.
 void MsgBox(const std::string& text, MsgBoxIcon icon = MsgBoxIcon::kInformation);
 
 // Installs a sink and returns the one it replaces. An empty sink sends the

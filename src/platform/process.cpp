@@ -40,4 +40,11 @@ bool StartDetached(const std::string& program, const std::string& folder) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+namespace {
+bool ending = false;  // the main thread's alone
+}  // namespace
+
+void SetProgramEnding(bool value) { ending = value; }
+bool ProgramEnding() { return ending; }
+
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// Starting another program.
+// Starting another program, and this one's end.
 
 #include <string>
 
@@ -12,5 +12,11 @@ namespace platform {
 // False when no process could be made; a program that cannot be run simply
 // ends at once.
 bool StartDetached(const std::string& program, const std::string& folder);
+
+// Set where the user's close of the program is accepted (its main window
+// unloaded): from then on no message box shows and no exchange with the
+// converter starts, while what is running winds down. Tests set it back.
+void SetProgramEnding(bool ending);
+bool ProgramEnding();
 
 }  // namespace platform

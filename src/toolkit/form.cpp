@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <algorithm>
 
 #include "platform/ascii.h"
@@ -589,5 +590,38 @@ void Form::UnloadWith(int16_t unload_mode) {
 }
 
 bool Form::Loaded() const { return loaded_; }
+
+namespace {
+
+// Drops the clicks and keys given to the program's windows, only in the
+// event loop it is made in.
+class InputDrop : public QObject {
+ public:
+  InputDrop() { QCoreApplication::instance()->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return (event->isInputEvent() || event->type() == QEvent::Shortcut) &&
+           thread()->loopLevel() == level_;
+  }
+
+ private:
+  const int level_ = QThread::currentThread()->loopLevel();
+};
+
+// A pass that always finds something (a timer due at every pass) ends the
+// delivery after this many.
+constexpr int kMostPasses = 100;
+
+}  // namespace
+
+void DeliverQueuedEvents() {
+  InputDrop drop;
+  QEventLoop loop;
+  // One pass need not be enough: an X event reaches its window in steps
+  // (the event, then what Qt makes of it, delivered by a later pass).
+  for (int pass = 0; pass < kMostPasses && loop.processEvents(); ++pass) {
+  }
+}
 
 }  // namespace tk

@@ -141,4 +141,12 @@ class Form : public VisualControl, public settings::TranslatableWindow {
   std::string caption_;
 };
 
+// Delivers what the window system brought while the program was busy (an
+// exchange with the converter blocks the event loop), until nothing is left,
+// so that a close asked for meanwhile takes effect now. The clicks and keys
+// given to the busy windows are dropped: they start nothing inside the
+// handler that is running, and dismiss no box that follows unseen. A box
+// shown meanwhile hears its own.
+void DeliverQueuedEvents();
+
 }  // namespace tk

@@ -5,6 +5,7 @@
 
 #include "controls/register_controls.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "settings/ini.h"
 #include "settings/language.h"
 #include "settings/startup_params.h"
@@ -94,6 +95,7 @@ void KEY::Form_QueryUnload(int16_t& /*Cancel*/, int16_t& /*UnloadMode*/) {
 }
 
 void KEY::Form_Unload(int16_t& /*Cancel*/) {
+  platform::SetProgramEnding(true);
   if (comm_->port().PortOpen()) comm_->port().SetPortOpen(false);
   if (wykresy_) wykresy_->Drop();
   if (EndProgram) EndProgram();
@@ -102,6 +104,10 @@ void KEY::Form_Unload(int16_t& /*Cancel*/) {
 void KEY::Form_KeyDown(int16_t& /*KeyCode*/, int16_t& /*Shift*/) {}
 void KEY::Timer1_Timer() {}
 void KEY::PicTray_MouseMove(int16_t&, int16_t&, float&, float&) {}
+
+// The exchange blocked the event loop: a close the user asked for meanwhile
+// takes effect now, before a box can follow.
+void KEY::ExchangeEnded() { tk::DeliverQueuedEvents(); }
 
 void KEY::ShowWaitBanner(bool visible) {
   tk::Control& banner = C("txtTransmisja");

@@ -51,6 +51,7 @@ class KEY : public converter::ConverterView, public converter::PortSettingsView 
 
   // converter::ConverterView
   void ShowWaitBanner(bool visible) override;
+  void ExchangeEnded() override;
   // converter::PortSettingsView
   void SetValueLabel(converter::PortField field, const std::string& text) override;
   std::string ValueLabel(converter::PortField field) const override;

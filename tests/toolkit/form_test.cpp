@@ -387,9 +387,8 @@ TEST(MessageBoxTest, TestsRecordTheBoxes) {
   EXPECT_EQ(boxes[1].second, platform::MsgBoxIcon::kCritical);
 }
 
-// Runs `look` on the message box from inside its event loop, once it shows
-// (what the window system brought meanwhile is delivered first), then
-// presses its OK.
+// Runs `look` on the message box from inside its event loop, once it shows,
+// then presses its OK.
 void WhenTheBoxShows(const std::function<void(QMessageBox*)>& look) {
   auto* watch = new QTimer;
   QObject::connect(watch, &QTimer::timeout, [watch, look] {
@@ -445,23 +444,21 @@ TEST(MessageBoxTest, TheBoxIsADialogOfTheWindowThatShowsIt) {
   platform::SetMsgBoxSink(nullptr);
 }
 
-// A timer's tick shows a box while another box is on its way: its user's
-// keys reach it.
-TEST(MessageBoxTest, ABoxShownBeforeAnotherHearsItsKeys) {
+// A handler that runs while what came during an exchange is delivered shows
+// a box (an error it did not expect): the user's keys reach that box; only
+// those given to the busy windows are dropped.
+TEST(MessageBoxTest, ABoxShownWhileQueuedEventsAreDeliveredHearsItsKeys) {
   InstallQtMessageBoxSink();
-  std::vector<std::string> closed_by_enter;
-  const auto press_enter = [&](QMessageBox* box) {
-    QTest::keyClick(box, Qt::Key_Return);
-    if (!box->isVisible()) closed_by_enter.push_back(box->text().toStdString());
-  };
+  bool closed_by_enter = false;
   QTimer::singleShot(0, [&] {
-    WhenTheBoxShows(press_enter);
+    WhenTheBoxShows([&](QMessageBox* box) {
+      QTest::keyClick(box, Qt::Key_Return);
+      closed_by_enter = !box->isVisible();
+    });
     platform::MsgBox("Nieoczekiwany błąd");
-    WhenTheBoxShows(press_enter);
   });
-  platform::MsgBox("Przekroczony czas oczekiwania!");
-  EXPECT_EQ(closed_by_enter,
-            (std::vector<std::string>{"Nieoczekiwany błąd", "Przekroczony czas oczekiwania!"}));
+  DeliverQueuedEvents();
+  EXPECT_TRUE(closed_by_enter);
   platform::SetMsgBoxSink(nullptr);
 }
 

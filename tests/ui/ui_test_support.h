@@ -14,6 +14,7 @@
 #include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "settings/ini.h"
 #include "support/temp_folder.h"
 #include "support/test_clock.h"
@@ -65,6 +66,7 @@ class WindowTest : public ::testing::Test {
   }
   void TearDown() override {
     window_.reset();
+    platform::SetProgramEnding(false);  // a test that closed its window ended "the program"
     platform::SetMsgBoxSink(old_sink_);
     platform::SetAppFolderForTesting("");
   }
