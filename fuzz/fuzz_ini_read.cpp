@@ -1,6 +1,6 @@
 // Reads values and sections from an INI file of arbitrary bytes: lines without
 // "=", NUL bytes, bytes that are no windows-1250 text, a line of a megabyte,
-// no final line end. Nothing may crash, the results keep their length rules
+// no final line end, a byte-order mark. Nothing may crash, the results keep their length rules
 // and reading never changes the file.
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -33,12 +33,12 @@ void CollectNames(const std::string& bytes, std::vector<std::string>* sections,
   }
 }
 
-// A picked name mostly in the program's own form of text, now and then
-// malformed UTF-8.
-std::string PickTextName(const fuzz_util::NameChoice& choice,
-                         const std::vector<std::string>& found) {
+// A picked name mostly in the program's own form of text (as it stands in a
+// file with a byte-order mark), now and then malformed UTF-8.
+std::string PickTextName(const fuzz_util::NameChoice& choice, const std::vector<std::string>& found,
+                         bool marked) {
   std::string name = fuzz_util::PickName(choice, found);
-  return (choice.how & 8) ? name : platform::Cp1250ToUtf8(name);
+  return (choice.how & 8) || marked ? name : platform::Cp1250ToUtf8(name);
 }
 
 // The value read must be the default (perhaps without its trailing blanks) or
@@ -103,9 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   fuzz_util::WriteRaw(file, contents);
 
   std::vector<std::string> sections, keys;
-  CollectNames(contents, &sections, &keys);
-  std::string section = PickTextName(section_choice, sections);
-  std::string key = PickTextName(key_choice, keys);
+  const fuzz_util::IniText text = fuzz_util::DecodeIni(contents);
+  CollectNames(text.text, &sections, &keys);
+  std::string section = PickTextName(section_choice, sections, !text.mark.empty());
+  std::string key = PickTextName(key_choice, keys, !text.mark.empty());
 
   std::string value = settings::ReadIniValue(file, section, key, default_value);
   CheckValue(value, default_value);

@@ -1,8 +1,9 @@
 // Writes one value into an INI file of arbitrary bytes. Whatever the file
 // holds: nothing crashes; every other line stays byte for byte (one line is
-// replaced, or up to three are added); no other setting changes; no stray
-// file is left in the folder; a refused write leaves the file as it was; and
-// a value within the rules reads back as written.
+// replaced, or up to three are added; in a file with a byte-order mark, lines
+// of its text, and the mark stays); no other setting changes; no stray file is
+// left in the folder; a refused write leaves the file as it was; and a value
+// within the rules reads back as written.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -147,7 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     unlink(file.c_str());
   }
 
-  std::vector<std::pair<std::string, std::string>> entries = CollectEntries(contents);
+  const fuzz_util::IniText before = fuzz_util::DecodeIni(exists ? contents : std::string());
+  const bool marked = !before.mark.empty();
+  std::vector<std::pair<std::string, std::string>> entries = CollectEntries(before.text);
   std::vector<std::string> sections, keys;
   for (const auto& entry : entries) {
     sections.push_back(entry.first);
@@ -170,8 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::vector<std::pair<std::string, std::string>> others;
   for (size_t i = 0; i < entries.size() && others.size() < 4; i += 1 + entries.size() / 4) {
     // The names as the reads below will ask for them.
-    std::string other_section = platform::Cp1250ToUtf8(entries[i].first);
-    std::string other_key = platform::Cp1250ToUtf8(entries[i].second);
+    std::string other_section =
+        marked ? entries[i].first : platform::Cp1250ToUtf8(entries[i].first);
+    std::string other_key = marked ? entries[i].second : platform::Cp1250ToUtf8(entries[i].second);
     if (SameNameForm(platform::Utf8ToCp1250(other_section)) == SameNameForm(section_bytes) &&
         SameNameForm(platform::Utf8ToCp1250(other_key)) == SameNameForm(key_bytes)) {
       continue;
@@ -212,17 +216,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
   FUZZ_CHECK(fuzz_util::FolderEntries(folder).size() == (written || exists ? 1u : 0u));
   std::string after = fuzz_util::ReadRaw(file);
-  // A file over the size limit, before or after, is never written.
+  // A file over the size limit, before or after, is never written; in UTF-8
+  // or UTF-16 a character of windows-1250 takes up to three bytes.
   const size_t largest_result =
-      contents.size() + section_bytes.size() + key_bytes.size() + value_bytes.size() + 8;
-  bool within_rules = WithinRules(section_bytes, key_bytes, value_bytes) &&
+      contents.size() +
+      (marked ? 3 : 1) * (section_bytes.size() + key_bytes.size() + value_bytes.size() + 8);
+  bool within_rules = WithinRules(section_bytes, key_bytes, value_bytes) && before.readable &&
                       largest_result <= settings::kLargestProfileFile;
   if (!written) {
     FUZZ_CHECK(!within_rules);
     FUZZ_CHECK(after == contents);
     return 0;
   }
-  CheckOneHunk(exists ? contents : std::string(), after, value_bytes);
+  const fuzz_util::IniText now = fuzz_util::DecodeIni(after);
+  FUZZ_CHECK(now.readable && now.mark == before.mark);
+  CheckOneHunk(before.text, now.text, marked ? platform::Cp1250ToUtf8(value_bytes) : value_bytes);
   for (size_t i = 0; i < others.size(); ++i) {
     FUZZ_CHECK(settings::ReadIniValue(file, others[i].first, others[i].second, kSentinel) ==
                others_before[i]);

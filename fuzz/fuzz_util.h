@@ -6,12 +6,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,35 @@ inline std::vector<std::string> SplitLines(const std::string& bytes) {
     start = end + 1;
   }
   return lines;
+}
+
+// An INI file's text as the code under test works on it: windows-1250 bytes
+// as they stand or, after a byte-order mark, UTF-8 text without the mark
+// (UTF-16 recoded here by iconv; readable is false where it does not decode).
+struct IniText {
+  std::string mark;
+  std::string text;
+  bool readable = true;
+};
+
+inline IniText DecodeIni(const std::string& bytes) {
+  IniText out;
+  for (const char* mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    if (bytes.compare(0, std::strlen(mark), mark) == 0) out.mark = mark;
+  }
+  out.text = bytes.substr(out.mark.size());
+  if (out.mark.size() != 2) return out;
+  iconv_t cd = iconv_open("UTF-8", out.mark[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) std::abort();
+  std::string utf8(out.text.size() * 2, '\0');
+  char* in = out.text.data();
+  size_t in_left = out.text.size();
+  char* to = utf8.data();
+  size_t to_left = utf8.size();
+  out.readable = iconv(cd, &in, &in_left, &to, &to_left) != static_cast<size_t>(-1);
+  iconv_close(cd);
+  out.text = out.readable ? utf8.substr(0, utf8.size() - to_left) : std::string();
+  return out;
 }
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -207,4 +207,20 @@ std::string CodePointsToUtf8(std::u32string_view text) {
   return out;
 }
 
+bool RecodeUnicode(std::string_view text, const char* from, const char* to, std::string* out) {
+  out->clear();
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  // Twice the bytes hold the text in either direction.
+  std::string buffer(text.size() * 2, '\0');
+  char* in_ptr = const_cast<char*>(text.data());
+  size_t in_left = text.size();
+  char* out_ptr = buffer.data();
+  size_t out_left = buffer.size();
+  const bool whole = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1);
+  iconv_close(cd);
+  if (whole) *out = buffer.substr(0, buffer.size() - out_left);
+  return whole;
+}
+
 }  // namespace platform

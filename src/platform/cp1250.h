@@ -23,4 +23,9 @@ size_t Utf8Length(std::string_view utf8);
 std::u32string Utf8ToCodePoints(std::string_view utf8);
 std::string CodePointsToUtf8(std::u32string_view text);
 
+// Text from UTF-8 to UTF-16 or back ("UTF-8", "UTF-16LE", "UTF-16BE": no
+// byte-order mark). False, *out empty, for text that is not well-formed in
+// from (malformed UTF-8, an odd count of UTF-16 bytes, a lone surrogate).
+bool RecodeUnicode(std::string_view text, const char* from, const char* to, std::string* out);
+
 }  // namespace platform

@@ -37,9 +37,14 @@ std::string SettingsFile() {
 }
 
 bool SaveUserSetting(const std::string& section, const std::string& key, const std::string& value) {
-  const platform::FileLoad one_listing;  // the name is resolved here and by the write
-  const std::string file = SettingsFile();
-  if (WriteIniValue(file, section, key, value)) return true;
+  std::string file;
+  {
+    // Ended before the box: its event loop may run handlers whose reads must
+    // look at the disk.
+    const platform::FileLoad one_listing;  // the name is resolved here and by the write
+    file = SettingsFile();
+    if (WriteIniValue(file, section, key, value)) return true;
+  }
   platform::MsgBox("Nie można zapisać pliku " + file + ". Ustawienie nie zostało zapisane.",
                    platform::MsgBoxIcon::kCritical);
   return false;

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/cp1250.h"
 #include "platform/files.h"
 
 namespace settings {
@@ -58,13 +59,67 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The text that a read hands out for a stored value: no NUL inside.
-std::string Printable(std::string_view s) {
-  std::string out(s);
+// The byte-order marks a file may begin with and, for UTF-16, the encoding.
+// UTF-8 is worked on as its bytes stand: malformed UTF-8 is kept as it is.
+struct Mark {
+  std::string_view bytes;
+  const char* utf16;
+};
+constexpr Mark kMarks[] = {
+    {"\xEF\xBB\xBF", nullptr}, {"\xFF\xFE", "UTF-16LE"}, {"\xFE\xFF", "UTF-16BE"}};
+
+// A file's text as the functions work on it: a windows-1250 file's bytes as
+// they stand; after a byte-order mark, the text in UTF-8 without the mark.
+struct Contents {
+  const Mark* mark = nullptr;  // none for windows-1250
+  std::string text;
+};
+
+// False for a UTF-16 file whose bytes are no UTF-16 text.
+bool Decode(std::string bytes, Contents* contents) {
+  for (const Mark& mark : kMarks) {
+    if (bytes.compare(0, mark.bytes.size(), mark.bytes) != 0) continue;
+    contents->mark = &mark;
+    bytes.erase(0, mark.bytes.size());
+    if (mark.utf16) return platform::RecodeUnicode(bytes, mark.utf16, "UTF-8", &contents->text);
+    break;
+  }
+  contents->text = std::move(bytes);
+  return true;
+}
+
+// False when the text does not encode (it always does: it decoded, and what
+// a write added came from windows-1250).
+bool Encode(const Contents& contents, std::string* bytes) {
+  const Mark* mark = contents.mark;
+  *bytes = contents.text;
+  if (mark && mark->utf16 && !platform::RecodeUnicode(contents.text, "UTF-8", mark->utf16, bytes)) {
+    return false;
+  }
+  if (mark) bytes->insert(0, mark->bytes);
+  return true;
+}
+
+// The caller's windows-1250 text in the file's working text.
+std::string FromCaller(const Contents& contents, std::string_view text) {
+  return contents.mark ? platform::Cp1250ToUtf8(text) : std::string(text);
+}
+
+// The text that a read hands out for a stored one: windows-1250, no NUL inside.
+std::string ToCaller(const Contents& contents, std::string_view text) {
+  std::string out = contents.mark ? platform::Utf8ToCp1250(text) : std::string(text);
   for (char& c : out) {
     if (c == '\0') c = '?';
   }
   return out;
+}
+
+// A name of the file against the caller's. In UTF-8 a name holding a
+// character windows-1250 lacks (read as "?") is none the caller can give.
+bool SameName(const Contents& contents, std::string_view name, std::string_view want) {
+  if (!contents.mark) return EqualsIgnoreCase(name, want);
+  const std::string cp1250 = platform::Utf8ToCp1250(name);
+  return EqualsIgnoreCase(cp1250, want) && platform::Cp1250ToUtf8(cp1250) == name;
 }
 
 std::string_view StripValue(std::string_view raw) {
@@ -139,15 +194,15 @@ struct Lookup {
   Line anchor_line;  // the section's last entry, or its header when it has none
 };
 
-Lookup Find(std::string_view text, std::string_view section, std::string_view key) {
+Lookup Find(const Contents& contents, std::string_view section, std::string_view key) {
   Lookup result;
   std::string_view want_section = Trim(section);
   std::string_view want_key = Trim(key);
   bool inside = false;
-  ForEachLine(text, [&](const Line& line) {
+  ForEachLine(contents.text, [&](const Line& line) {
     if (line.kind == LineKind::kSection) {
       if (inside) return false;  // only the first section of the name counts
-      if (EqualsIgnoreCase(line.name, want_section)) {
+      if (SameName(contents, line.name, want_section)) {
         inside = true;
         result.section_found = true;
         result.anchor_line = line;
@@ -157,7 +212,7 @@ Lookup Find(std::string_view text, std::string_view section, std::string_view ke
     if (!inside) return true;
     if (line.kind == LineKind::kEntry || line.kind == LineKind::kBare) {
       result.anchor_line = line;
-      if (line.kind == LineKind::kEntry && EqualsIgnoreCase(line.name, want_key)) {
+      if (line.kind == LineKind::kEntry && SameName(contents, line.name, want_key)) {
         result.key_found = true;
         result.key_line = line;
         return false;
@@ -177,16 +232,18 @@ void RemoveStaleTemporaryFilesOnce(const std::string& path) {
   if (done.insert(path).second) platform::RemoveStaleTemporaryFiles(path);
 }
 
-// Reads the file's bytes; false when it is there but cannot be read.
-bool ReadExisting(const std::string& path, std::string* bytes) {
+// Reads the file; false when it is missing or cannot be read or decoded.
+bool ReadExisting(const std::string& path, Contents* contents) {
   RemoveStaleTemporaryFilesOnce(path);
-  return platform::ReadFileInLoad(path, bytes, kLargestProfileFile);
+  std::string bytes;
+  return platform::ReadFileInLoad(path, &bytes, kLargestProfileFile) &&
+         Decode(std::move(bytes), contents);
 }
 
-std::string ReadFile(const std::string& file) {
-  std::string bytes;
-  if (!ReadExisting(platform::ResolveCaseInsensitive(file), &bytes)) bytes.clear();
-  return bytes;
+Contents ReadFile(const std::string& file) {
+  Contents contents;
+  if (!ReadExisting(platform::ResolveCaseInsensitive(file), &contents)) contents = Contents();
+  return contents;
 }
 
 // True unless the path is known not to exist.
@@ -222,11 +279,11 @@ bool WritableEntry(std::string_view section, std::string_view key, std::string_v
 size_t GetPrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view default_value, std::string* buffer,
                                size_t buffer_size, const std::string& file) {
-  std::string text = ReadFile(file);
-  Lookup found = Find(text, section, key);
+  const Contents contents = ReadFile(file);
+  Lookup found = Find(contents, section, key);
   std::string result;
   if (found.key_found) {
-    result = Printable(StripValue(found.key_line.value));
+    result = ToCaller(contents, StripValue(found.key_line.value));
   } else {
     result = std::string(TrimRight(default_value));
   }
@@ -238,24 +295,24 @@ size_t GetPrivateProfileString(std::string_view section, std::string_view key,
 
 size_t GetPrivateProfileSection(std::string_view section, std::string* buffer, size_t buffer_size,
                                 const std::string& file) {
-  std::string text = ReadFile(file);
+  const Contents contents = ReadFile(file);
   std::string_view want = Trim(section);
   std::string out;
   bool inside = false;
-  ForEachLine(text, [&](const Line& line) {
+  ForEachLine(contents.text, [&](const Line& line) {
     if (line.kind == LineKind::kSection) {
       if (inside) return false;
-      inside = EqualsIgnoreCase(line.name, want);
+      inside = SameName(contents, line.name, want);
       return true;
     }
     if (!inside) return true;
     if (line.kind == LineKind::kEntry) {
-      out += Printable(line.name);
+      out += ToCaller(contents, line.name);
       out += '=';
-      out += Printable(StripValue(line.value));
+      out += ToCaller(contents, StripValue(line.value));
       out += '\0';
     } else if (line.kind == LineKind::kBare) {
-      out += Printable(line.name);
+      out += ToCaller(contents, line.name);
       out += '\0';
     }
     // Nothing past what the buffer could take is needed.
@@ -273,52 +330,54 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                platform::FileSync sync) {
   if (!WritableEntry(section, key, value)) return false;
   const std::string path = platform::ResolveCaseInsensitive(file);
-  std::string text;
-  bool existed = ReadExisting(path, &text);
-  if (!existed) {
-    // Never replace a file that is there but could not be read.
-    if (MayExist(path)) return false;
-    text.clear();
-  }
+  Contents contents;
+  bool existed = ReadExisting(path, &contents);
+  // Never replace a file that is there but could not be read.
+  if (!existed && MayExist(path)) return false;
+  const std::string& text = contents.text;
   const std::string_view eol = LineEndOf(text);
-  Lookup found = Find(text, section, key);
+  Lookup found = Find(contents, section, key);
+  const std::string key_text = FromCaller(contents, key);
+  const std::string value_text = FromCaller(contents, value);
   std::string out;
-  out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
+  out.reserve(text.size() + section.size() + key_text.size() + value_text.size() + 8);
   if (found.key_found) {
     out.append(text, 0, found.key_line.equals + 1);
-    out.append(value);
+    out.append(value_text);
     out.append(text, found.key_line.content_end, std::string::npos);
   } else if (found.section_found) {
     const Line& anchor = found.anchor_line;
     out.append(text, 0, anchor.end);
     if (anchor.end == anchor.content_end) out.append(eol);  // last line had no line end
-    out.append(key);
+    out.append(key_text);
     out += '=';
-    out.append(value);
+    out.append(value_text);
     out.append(eol);
     out.append(text, anchor.end, std::string::npos);
   } else {
     out = text;
     if (!out.empty() && out.back() != '\n') out.append(eol);
     out += '[';
-    out.append(section);
+    out.append(FromCaller(contents, section));
     out += ']';
     out.append(eol);
-    out.append(key);
+    out.append(key_text);
     out += '=';
-    out.append(value);
+    out.append(value_text);
     out.append(eol);
   }
   // The file already says it: left alone, not even flushed.
   if (existed && out == text) return true;
+  contents.text = std::move(out);
+  std::string bytes;
   // A write never makes a file that could no longer be read.
-  if (out.size() > kLargestProfileFile) return false;
-  return platform::WriteFileAtomically(path, out, sync);
+  if (!Encode(contents, &bytes) || bytes.size() > kLargestProfileFile) return false;
+  return platform::WriteFileAtomically(path, bytes, sync);
 }
 
 bool ProfileHoldsNoEntries(const std::string& file) {
   bool none = true;
-  ForEachLine(ReadFile(file), [&](const Line& line) {
+  ForEachLine(ReadFile(file).text, [&](const Line& line) {
     none = line.kind != LineKind::kEntry && line.kind != LineKind::kBare;
     return none;
   });
@@ -327,10 +386,10 @@ bool ProfileHoldsNoEntries(const std::string& file) {
 
 std::optional<std::string> FindPrivateProfileValue(std::string_view section, std::string_view key,
                                                    const std::string& file) {
-  std::string text = ReadFile(file);
-  Lookup found = Find(text, section, key);
+  const Contents contents = ReadFile(file);
+  Lookup found = Find(contents, section, key);
   if (!found.key_found) return std::nullopt;
-  return Printable(StripValue(found.key_line.value));
+  return ToCaller(contents, StripValue(found.key_line.value));
 }
 
 }  // namespace settings

@@ -1,6 +1,11 @@
 #pragma once
-// Our own version of the profile functions of the Windows API, on the bytes of
-// an INI file (windows-1250 text; every string here is in the file's bytes).
+// Our own version of the profile functions of the Windows API, on INI files of
+// windows-1250 text; every string here is windows-1250. A file that begins
+// with a byte-order mark (UTF-8, UTF-16LE, UTF-16BE) is read in that encoding
+// and written back in it, mark and all: a character that windows-1250 lacks
+// reaches the caller as "?", and a name holding one matches no name. A UTF-16
+// mark followed by no UTF-16 text (an odd count of bytes, a lone surrogate)
+// makes a file that cannot be read.
 //
 // The format:
 //   - Lines end in LF or CR LF. A new file gets CR LF; an existing one keeps

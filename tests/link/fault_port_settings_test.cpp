@@ -19,6 +19,7 @@
 #include "link/link_fixture.h"
 #include "link/port_settings.h"
 #include "platform/serial_port.h"
+#include "settings/ini.h"
 #include "support/child_process.h"
 
 namespace converter {
@@ -144,12 +145,24 @@ TEST_F(FaultPortSettingsTest, ReadOnlyFileKeepsTheFileAndTheUserIsTold) {
   app_.WriteText("Settings.ini", "[USTAWIENIA]\nPRĘDKOŚĆ=9600\n");
   const std::string before = app_.ReadBytes("Settings.ini");
   ASSERT_EQ(chmod(settings_.c_str(), 0444), 0);
+  // The box's event loop may run other handlers: what they read is on the disk.
+  std::string while_shown, read_while_shown;
+  const platform::MsgBoxSink recorder = platform::SetMsgBoxSink(nullptr);
+  platform::SetMsgBoxSink([&](const std::string& text, platform::MsgBoxIcon icon) {
+    while_shown = app_.ReadBytes("Settings.ini");
+    app_.WriteText("edited", "[USTAWIENIA]\nPRĘDKOŚĆ=4800\n");
+    std::rename(app_.File("edited").c_str(), settings_.c_str());
+    read_while_shown = settings::ReadIniValue(settings_, "USTAWIENIA", "PRĘDKOŚĆ", "");
+    recorder(text, icon);
+  });
   controller_.SetBaudRate("19200");
+  platform::SetMsgBoxSink(recorder);
+  EXPECT_EQ(read_while_shown, "4800");
   // In force for this run all the same.
   EXPECT_EQ(view_.ValueLabel(PortField::kBaudRate), "19200");
   EXPECT_EQ(PortSettings.BaudRate, "19200");
   EXPECT_EQ(comm_.Settings(), "19200,N,8,1");
-  EXPECT_EQ(app_.ReadBytes("Settings.ini"), before);
+  EXPECT_EQ(while_shown, before);
   ASSERT_EQ(app_.shown().size(), 1u);
   EXPECT_EQ(app_.shown()[0].icon, platform::MsgBoxIcon::kCritical);
   EXPECT_EQ(app_.shown()[0].text,

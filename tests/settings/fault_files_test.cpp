@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/cp1250.h"
+#include "platform/files.h"
 #include "settings/ini.h"
 #include "settings/language.h"
 #include "support/child_process.h"
@@ -319,12 +320,15 @@ TEST_F(FaultFilesTest, FilesFarTooLargeGiveTheDefaultsAndAreNeverWritten) {
   EXPECT_EQ(ReadBytes(language_), garbage);
   EXPECT_EQ(folder_.Listing(), "Settings.ini;set.lng;");
 
-  // Just under the limit the file is read, but no write takes it over.
-  garbage.resize((1 << 20) - 1);
-  WriteBytes(language_, garbage);
-  EXPECT_EQ(ReadIniValue(language_, "komunikaty", "x", "none"), "none");
-  EXPECT_FALSE(WriteIniValue(language_, "komunikaty", "x", "y"));
-  EXPECT_EQ(ReadBytes(language_), garbage);
+  // Up to the limit the file is read, but no write takes it over.
+  for (size_t size : {1u << 20, (1u << 20) - 1}) {
+    garbage.resize(size);
+    WriteBytes(language_, garbage);
+    const platform::FileLoad load;  // its reads have a size check of their own
+    EXPECT_EQ(TranslateMessageText("Błąd", "inny"), "Błąd zapisu") << size;
+    EXPECT_FALSE(WriteIniValue(language_, "komunikaty", "x", "y"));
+    EXPECT_EQ(ReadBytes(language_), garbage);
+  }
 }
 
 TEST_F(FaultFilesTest, TemporaryFilesOfAKilledRunGoAtTheNextStart) {

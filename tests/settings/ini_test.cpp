@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp1250.h"
+#include "settings/profile.h"
 #include "support/temp_folder.h"
 
 namespace settings {
@@ -369,6 +371,59 @@ TEST_F(IniTest, FullDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write reported success";
   EXPECT_EQ(ReadBytes(Ini()), original);
   EXPECT_EQ(folder_.Listing(), "Settings.ini;");
+}
+
+// UTF-8 text in the encoding that a byte-order mark names, the mark first.
+std::string Encoded(const std::string& mark, const std::string& utf8) {
+  if (mark == "\xEF\xBB\xBF") return mark + utf8;
+  std::string bytes = mark;
+  auto put = [&](char32_t unit) {
+    char pair[2] = {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+    if (mark == "\xFF\xFE") std::swap(pair[0], pair[1]);
+    bytes.append(pair, 2);
+  };
+  for (char32_t c : platform::Utf8ToCodePoints(utf8)) {
+    if (c < 0x10000) {
+      put(c);
+    } else {
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + (c & 0x3FF));
+    }
+  }
+  return bytes;
+}
+
+TEST_F(IniTest, FileWithAByteOrderMarkIsReadAndWrittenInItsOwnEncoding) {
+  const std::string head = "[USTAWIENIA]\r\nA=1\r\n[B]\r\n";
+  const std::string tail = "K=Ł\r\nŻÓŁW=ж😀\r\nж=3\r\n";  // "ж", "😀": no windows-1250
+  for (const std::string mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    SCOPED_TRACE(testing::PrintToString(mark));
+    Store(Encoded(mark, head + tail));
+    std::string buffer;
+    EXPECT_EQ(GetPrivateProfileString("USTAWIENIA", "A", "9600", &buffer, 100, Ini()), 1u);
+    EXPECT_EQ(buffer, "1");
+    GetPrivateProfileString("b", "k", "", &buffer, 100, Ini());
+    EXPECT_EQ(buffer, "\xA3");
+    GetPrivateProfileSection("B", &buffer, 100, Ini());
+    EXPECT_EQ(buffer, std::string("K=\xA3\0\xAF\xD3\xA3W=??\0?=3\0", 16));
+    GetPrivateProfileString("B", "?", "none", &buffer, 100, Ini());
+    EXPECT_EQ(buffer, "none");  // "?" is no name for "ж"
+    EXPECT_TRUE(WritePrivateProfileString("USTAWIENIA", "A", "2", Ini()));
+    EXPECT_EQ(ReadBytes(Ini()), Encoded(mark, "[USTAWIENIA]\r\nA=2\r\n[B]\r\n" + tail));
+    EXPECT_TRUE(WriteIniValue(Ini(), "b", "żółw", "ść"));
+    EXPECT_EQ(ReadIniValue(Ini(), "B", "ŻÓŁW", ""), "ść");
+    EXPECT_EQ(ReadBytes(Ini()),
+              Encoded(mark, "[USTAWIENIA]\r\nA=2\r\n[B]\r\nK=Ł\r\nŻÓŁW=ść\r\nж=3\r\n"));
+
+    // UTF-16 of an odd length, or with a lone surrogate, cannot be read.
+    if (mark.size() != 2) continue;
+    for (const std::string& body : {std::string("[\0\0", 3), std::string("\xD8\xD8\xD8\xD8")}) {
+      Store(mark + body);
+      EXPECT_EQ(ReadIniValue(Ini(), "USTAWIENIA", "A", "d"), "d");
+      EXPECT_FALSE(WriteIniValue(Ini(), "USTAWIENIA", "A", "2"));
+      EXPECT_EQ(ReadBytes(Ini()), mark + body);
+    }
+  }
 }
 
 // --- Robustness --------------------------------------------------------------
