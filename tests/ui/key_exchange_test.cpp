@@ -20,6 +20,7 @@
 #include "support/converter_emulator.h"
 #include "toolkit/message_box.h"
 #include "ui/chart_window.h"
+#include "ui/pictures.h"
 #include "ui_test_support.h"
 
 namespace ui_test {
@@ -43,7 +44,8 @@ class ExchangeTest : public WindowTest {
     return frames;
   }
   void Select(int mode) { Get<tk::OptionButton>("opModPracy", mode).SetValue(true); }
-  QImage Chart(int number) { return Get<tk::ImageList>("ImageList1").ListImage(number)(); }
+  // The chart drawn for working mode number - 1, as the mode's picture must show.
+  QImage Chart(int number) { return ui::DrawChart(number - 1); }
   const QImage& Preview() { return Get<tk::Image>("Image5").Picture(); }
 
   testing_support::ConverterEmulator emulator;
@@ -494,6 +496,8 @@ TEST_F(ChartWindowTest, TheChartButtonShowsTheSelectedModesChart) {
   EXPECT_EQ(OpenAndClose(k), Chart(2));
   EXPECT_TRUE(form().Loaded());
   EXPECT_TRUE(Get<tk::OptionButton>("opModPracy", 1).Value());
+  Select(2);
+  EXPECT_EQ(OpenAndClose(k), Chart(3));
 }
 
 TEST_F(ChartWindowTest, ANumberOutsideOneToThreeShowsTheFirstChartAndIsCorrected) {
