@@ -151,12 +151,14 @@ TEST_F(ExchangeTest, AMaximumWhoseDigitsADoubleDoesNotHoldIsReportedAndNothingIs
   // The refused come first: the first frame received shows that none went out.
   const struct {
     std::string typed;
-    bool sent;
-  } kCases[] = {{"12345678901234567890", false},
-                {std::string(17, '9'), false},
-                {std::string(300, '9'), false},
-                {"9007199254740992", true},
-                {"100000000000000000000", true}};
+    std::string sent;  // the digits that go out; none when refused
+  } kCases[] = {{"12345678901234567890", ""},
+                {std::string(17, '9'), ""},
+                {std::string(300, '9'), ""},
+                {"09007199254740993", ""},
+                {"9007199254740992", "9007199254740992"},
+                {"09007199254740992", "9007199254740992"},  // a leading zero holds no digit
+                {"100000000000000000000", "100000000000000000000"}};
   std::vector<std::string> frames;
   for (const auto& typed : kCases) {
     SCOPED_TRACE(typed.typed.substr(0, 24));
@@ -165,8 +167,8 @@ TEST_F(ExchangeTest, AMaximumWhoseDigitsADoubleDoesNotHoldIsReportedAndNothingIs
     QTest::keyClicks(inner, QString::fromStdString(typed.typed));
     ASSERT_EQ(C("txtMaxVal").Text(), typed.typed);
     QTest::mouseClick(C("cmdUstawMax").widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    if (typed.sent) {
-      frames.insert(frames.end(), {Frame("2" + typed.typed), Frame("2?")});
+    if (!typed.sent.empty()) {
+      frames.insert(frames.end(), {Frame("2" + typed.sent), Frame("2?")});
     } else {
       EXPECT_EQ(boxes, std::vector<Box>{Info("Wartość poza zakresem")});
     }
