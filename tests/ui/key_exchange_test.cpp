@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -361,11 +362,26 @@ TEST_F(ExchangeTest, APortThatDoesNotExistGivesTheCriticalMessageThenAnEmptyBox)
 // ---- The working mode ----
 
 TEST_F(ExchangeTest, ClickingAnOptionShowsItsChart) {
-  Start();
+  Start().lblzdarzenia_Click();
+  // The preview as the screen shows it once the repaints asked for are done
+  // (QWidget::grab() would paint it afresh), against a chart scaled to it.
+  QWidget* preview = C("Image5").widget();
+  const auto unlike = [&](int number) {
+    QCoreApplication::sendPostedEvents();
+    QWidget* window = preview->window();
+    const QPoint at = preview->mapTo(window, QPoint(0, 0));
+    return MeanDifference(
+        window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), preview->width(), preview->height())
+            .toImage(),
+        Chart(number).scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  };
   Select(1);
   EXPECT_EQ(Preview(), Chart(2));
+  EXPECT_LT(unlike(2), unlike(1));
   Select(2);
   EXPECT_EQ(Preview(), Chart(3));
+  EXPECT_LT(unlike(3), unlike(2));
 }
 
 TEST_F(ExchangeTest, ReadingTheModeSelectsItAndItsChart) {
