@@ -467,6 +467,9 @@ struct ShownBox {
   QString text;
   QRect frame, ok, area;
   bool lines_clipped = false;
+  // Lines more the screen would hold below the box, were its title bar to
+  // take the 40 pixels Qt allows for one when it places a dialog.
+  int spare_lines = 0;
 };
 
 ShownBox ShowQtBox(const std::string& text) {
@@ -479,6 +482,8 @@ ShownBox ShowQtBox(const std::string& text) {
     shown.ok = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
     for (QLabel* label : box->findChildren<QLabel*>()) {
       if (label->text() != shown.text) continue;
+      shown.spare_lines =
+          (shown.area.height() - 40 - box->height()) / label->fontMetrics().lineSpacing();
       for (const QString& line : shown.text.split(QLatin1Char('\n'))) {
         if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width()) {
           shown.lines_clipped = true;
@@ -506,8 +511,10 @@ TEST(MessageBoxTest, ALongTextFitsTheScreenWithOkInReach) {
   const auto words_of = [](QString text) {
     return text.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
   };
+  QStringList words_shown;
   for (const std::string& utf8 : {lines, words, digits, saving}) {
     const ShownBox box = ShowQtBox(utf8);
+    if (utf8 == words) words_shown = box.text.split(QLatin1Char('\n'));
     const QString text = QString::fromStdString(utf8);
     const std::string start = utf8.substr(0, 20);
     EXPECT_TRUE(box.area.contains(box.frame)) << start;
@@ -527,8 +534,16 @@ TEST(MessageBoxTest, ALongTextFitsTheScreenWithOkInReach) {
       for (char16_t code : {0x202E, 0x2028, 0x2029}) EXPECT_FALSE(box.text.contains(QChar(code)));
     } else {
       EXPECT_TRUE(box.text.contains(QString::fromUtf8("\n…\n"))) << start;
+      EXPECT_EQ(box.spare_lines, 0) << start;  // cut, the box takes what the screen has
     }
   }
+  // As many lines of words as the box shows of a longer text fill the screen
+  // exactly: shown whole.
+  const auto per_line = words_shown.front().split(QLatin1Char(' ')).size();
+  const QString exact = QStringLiteral("slowo ").repeated(per_line * words_shown.size()).trimmed();
+  const ShownBox full = ShowQtBox(exact.toStdString());
+  EXPECT_EQ(full.text.split(QLatin1Char('\n')).size(), words_shown.size());
+  EXPECT_TRUE(words_of(full.text) == words_of(exact));  // no line lost to "…"
   platform::SetMsgBoxSink(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -16,6 +17,7 @@
 #include "link/protocol.h"
 #include "support/converter_emulator.h"
 #include "ui/chart_window.h"
+#include "ui/pictures.h"
 #include "ui_test_support.h"
 
 namespace ui_test {
@@ -39,7 +41,8 @@ class ExchangeTest : public WindowTest {
     return frames;
   }
   void Select(int mode) { Get<tk::OptionButton>("opModPracy", mode).SetValue(true); }
-  QImage Chart(int number) { return Get<tk::ImageList>("ImageList1").ListImage(number)(); }
+  // The chart drawn for working mode number - 1, as the mode's picture must show.
+  QImage Chart(int number) { return ui::DrawChart(number - 1); }
   const QImage& Preview() { return Get<tk::Image>("Image5").Picture(); }
 
   testing_support::ConverterEmulator emulator;
@@ -145,12 +148,14 @@ TEST_F(ExchangeTest, AMaximumWhoseDigitsADoubleDoesNotHoldIsReportedAndNothingIs
   // The refused come first: the first frame received shows that none went out.
   const struct {
     std::string typed;
-    bool sent;
-  } kCases[] = {{"12345678901234567890", false},
-                {std::string(17, '9'), false},
-                {std::string(300, '9'), false},
-                {"9007199254740992", true},
-                {"100000000000000000000", true}};
+    std::string sent;  // the digits that go out; none when refused
+  } kCases[] = {{"12345678901234567890", ""},
+                {std::string(17, '9'), ""},
+                {std::string(300, '9'), ""},
+                {"09007199254740993", ""},
+                {"9007199254740992", "9007199254740992"},
+                {"09007199254740992", "9007199254740992"},  // a leading zero holds no digit
+                {"100000000000000000000", "100000000000000000000"}};
   std::vector<std::string> frames;
   for (const auto& typed : kCases) {
     SCOPED_TRACE(typed.typed.substr(0, 24));
@@ -159,8 +164,8 @@ TEST_F(ExchangeTest, AMaximumWhoseDigitsADoubleDoesNotHoldIsReportedAndNothingIs
     QTest::keyClicks(inner, QString::fromStdString(typed.typed));
     ASSERT_EQ(C("txtMaxVal").Text(), typed.typed);
     QTest::mouseClick(C("cmdUstawMax").widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    if (typed.sent) {
-      frames.insert(frames.end(), {Frame("2" + typed.typed), Frame("2?")});
+    if (!typed.sent.empty()) {
+      frames.insert(frames.end(), {Frame("2" + typed.sent), Frame("2?")});
     } else {
       EXPECT_EQ(boxes, std::vector<Box>{Info("Wartość poza zakresem")});
     }
@@ -309,11 +314,26 @@ TEST_F(ExchangeTest, APortThatDoesNotExistGivesTheCriticalMessageThenAnEmptyBox)
 // ---- The working mode ----
 
 TEST_F(ExchangeTest, ClickingAnOptionShowsItsChart) {
-  Start();
+  Start().lblzdarzenia_Click();
+  // The preview as the screen shows it once the repaints asked for are done
+  // (QWidget::grab() would paint it afresh), against a chart scaled to it.
+  QWidget* preview = C("Image5").widget();
+  const auto unlike = [&](int number) {
+    QCoreApplication::sendPostedEvents();
+    QWidget* window = preview->window();
+    const QPoint at = preview->mapTo(window, QPoint(0, 0));
+    return MeanDifference(
+        window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), preview->width(), preview->height())
+            .toImage(),
+        Chart(number).scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  };
   Select(1);
   EXPECT_EQ(Preview(), Chart(2));
+  EXPECT_LT(unlike(2), unlike(1));
   Select(2);
   EXPECT_EQ(Preview(), Chart(3));
+  EXPECT_LT(unlike(3), unlike(2));
 }
 
 TEST_F(ExchangeTest, ReadingTheModeSelectsItAndItsChart) {
@@ -446,6 +466,8 @@ TEST_F(ChartWindowTest, TheChartButtonShowsTheSelectedModesChart) {
   EXPECT_EQ(OpenAndClose(k), Chart(2));
   EXPECT_TRUE(form().Loaded());
   EXPECT_TRUE(Get<tk::OptionButton>("opModPracy", 1).Value());
+  Select(2);
+  EXPECT_EQ(OpenAndClose(k), Chart(3));
 }
 
 TEST_F(ChartWindowTest, ANumberOutsideOneToThreeShowsTheFirstChartAndIsCorrected) {

@@ -12,6 +12,7 @@
 #include "support/main_window_entries.h"
 #include "toolkit/description.h"
 #include "ui/app.h"
+#include "ui/pictures.h"
 #include "ui_test_support.h"
 
 namespace ui_test {
@@ -222,8 +223,7 @@ TEST_P(StartupModeTest, ModeEntrySelectsItsOptionAndChart) {
   const int option = GetParam().option;
   for (int i = 0; i <= 2; ++i)
     EXPECT_EQ(Get<tk::OptionButton>("opModPracy", i).Value(), i == option);
-  EXPECT_EQ(Get<tk::Image>("Image5").Picture(),
-            Get<tk::ImageList>("ImageList1").ListImage(option + 1)());
+  EXPECT_EQ(Get<tk::Image>("Image5").Picture(), ui::DrawChart(option));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StartupModeTest,

@@ -67,7 +67,24 @@ TEST(PicturesTest, IconsPointerBackgroundAndProgramIconHaveTheirSizes) {
   EXPECT_EQ(hand.size(), QSize(32, 32));
   EXPECT_GT(hand.pixelColor(12, 2).alpha(), 0);  // the fingertip lies on the hot spot
   EXPECT_EQ(hand.pixelColor(0, 0).alpha(), 0);
-  EXPECT_EQ(ui::DrawBackground(QSize(332, 328)).size(), QSize(332, 328));
+  const QImage background = ui::DrawBackground(QSize(332, 328));
+  EXPECT_EQ(background.size(), QSize(332, 328));
+  // Drawn at that size, it looks as the design drawing scaled down smoothly.
+  // Seen at a quarter of that, where thin lines and letter edges no longer
+  // count, they differ by 0.4 levels on average; a decoration or the sky
+  // left at the design's size moves whole areas: 1.4 levels for the faint
+  // lettering alone, nearly 3 and more for the others.
+  const QImage design =
+      ui::DrawBackground(QSize(579, 488))
+          .scaled(background.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const auto afar = [](const QImage& image) {
+    return image.scaled(image.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  };
+  EXPECT_LT(ui_test::MeanDifference(afar(background), afar(design)), 0.8);
+  for (QPoint at : {QPoint(30, 10), QPoint(75, 28), QPoint(5, 327)}) {  // corner, past it, bottom
+    EXPECT_NEAR(background.pixelColor(at).lightness(), design.pixelColor(at).lightness(), 3)
+        << at.x() << ", " << at.y();
+  }
   // No memory for it: no picture, nothing drawn.
   EXPECT_TRUE(ui::DrawBackground(QSize(1 << 30, 1 << 30)).isNull());
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -160,6 +162,23 @@ inline std::vector<std::string> SectionsOf(const std::string& text) {
     ++at;
   }
   return sections;
+}
+
+// How far apart two pictures of one size look: the mean difference of their
+// pixels, in levels (0 to 255) of each colour channel.
+inline double MeanDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 255;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  double sum = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    for (int col = 0; col < x.width(); ++col) {
+      const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q));
+    }
+  }
+  return sum / (3.0 * x.width() * x.height());
 }
 
 }  // namespace ui_test
