@@ -310,6 +310,7 @@ TEST_F(SerialPortTest, LockFilesOfOtherProgramsAreHonoured) {
       {ten(dead), false},
       {std::to_string(dead) + "\n", false},
       {binary(dead), false},
+      {"", true, true},
       {ten(dead), false, true},
   };
   int probe = ::open(emulator_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
