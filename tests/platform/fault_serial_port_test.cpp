@@ -244,7 +244,8 @@ TEST_F(FaultSerialPortTest, ExitSignalDuringAWaitGivesThePortBackAsClosingWould)
     if (child == 0) {
       const rlimit no_core{0, 0};  // SIGQUIT's default action dumps core
       setrlimit(RLIMIT_CORE, &no_core);
-      CloseSerialPortsOnExitSignals();  // as the program's start does
+      if (signo != SIGHUP) signal(SIGHUP, SIG_IGN);  // as nohup starts it
+      CloseSerialPortsOnExitSignals();               // as the program's start does
       SerialPort port;
       port.SetCommPort(kPort);
       port.SetSettings("19200,E,7,2");
@@ -262,6 +263,7 @@ TEST_F(FaultSerialPortTest, ExitSignalDuringAWaitGivesThePortBackAsClosingWould)
     ASSERT_EQ(tcgetattr(probe, &during), 0);
     EXPECT_TRUE(opened && cfgetospeed(&during) == B19200 && std::filesystem::exists(lock))
         << "the child did not hold the port";
+    if (signo != SIGHUP) kill(child, SIGHUP);  // ignored: the child goes on
     kill(child, signo);
     EXPECT_EQ(testing_support::WaitForChild(child), 100 + signo) << "it did not end by the signal";
     struct stat held, device;
