@@ -94,9 +94,11 @@ DeviceLock TakeDeviceLock(const std::string& device, std::string* lock_path) {
   lock_path->clear();
   const std::string path = DeviceLockPath(device);
   // A program given the device by a link (/dev/serial/by-id/...) may have
-  // locked it under the link's name.
+  // locked it under the link's name. A stale file there is removed too.
   const std::string given = LockPathOf(device);
-  if (given != path && Holds(LockOwner(given))) return DeviceLock::kHeld;
+  const long linked = given != path ? LockOwner(given) : -1;
+  if (Holds(linked)) return DeviceLock::kHeld;
+  if (linked > 0) ::unlink(given.c_str());
   // A few times: a stale file removed here may be taken by another program
   // before this one creates its own.
   for (int attempt = 0; attempt < 3; ++attempt) {

@@ -23,9 +23,9 @@ enum class DeviceLock {
 
 // Takes the device's lock file for this process. A lock file of a process
 // that has ended is stale and is removed first. A device given by a link is
-// held too while a live lock file stands under the link's own name (as a
-// program given that link names it). *lock_path is the file taken (kTaken)
-// and "" otherwise.
+// held too by a lock file under the link's own name (as a program given
+// that link names it), and a stale one there is removed as well. *lock_path
+// is the file taken (kTaken) and "" otherwise.
 DeviceLock TakeDeviceLock(const std::string& device, std::string* lock_path);
 
 // Removes a lock file taken by TakeDeviceLock, while it still names this

@@ -109,9 +109,9 @@ bool ApplyLine(int fd, const std::string& settings) {
 }
 
 // What closing gives back, for every open port of the program. It is kept
-// here rather than in the SerialPort objects so that an exit signal can close
-// every port (CloseSerialPortsOnExitSignals); the mutex makes an opening or a
-// closing whole as far as that is concerned.
+// here rather than in the SerialPort objects so that an exit signal can give
+// every port back (CloseSerialPortsOnExitSignals); the mutex makes an opening
+// or a closing whole as far as that is concerned.
 struct HeldPort {
   int fd;
   termios saved;          // the device's settings before the opening
@@ -128,15 +128,14 @@ OpenPorts& Held() {
   return *open_ports;
 }
 
-// Closes a port as it was found: exclusive mode off (when this port set it),
-// the saved settings back, the lock file gone. At once, not after draining: a
-// line nobody reads would never drain. On a device that has gone away the
-// terminal calls fail, which does not matter then.
+// Gives a port back as it was found, at once (a line nobody reads would never
+// drain): exclusive mode off when this port set it, the saved settings, no
+// lock file. The descriptor stays, as another thread may be reading it. On a
+// vanished device the terminal calls fail, which does not matter then.
 void GiveBack(const HeldPort& port, bool drop_input) {
   if (port.exclusive) ioctl(port.fd, TIOCNXCL);
   if (drop_input) tcflush(port.fd, TCIFLUSH);
   tcsetattr(port.fd, TCSANOW, &port.saved);
-  ::close(port.fd);
   DropDeviceLock(port.lock_file);
 }
 
@@ -146,16 +145,17 @@ void ReleaseHeld(int fd, bool drop_input) {
   for (auto it = ports.begin(); it != ports.end(); ++it) {
     if (it->fd == fd) {
       GiveBack(*it, drop_input);
+      ::close(fd);
       ports.erase(it);
       return;
     }
   }
 }
 
-// The signal thread: waits for one of the signals, closes every open port and
-// ends the program as the signal would have. It keeps the mutex, so no port
-// opens or closes after it has looked.
-[[noreturn]] void CloseAllAndEnd(sigset_t signals) {
+// The signal thread: waits for one of the signals, gives every open port back
+// and ends the program as the signal would have, which closes the ports. It
+// keeps the mutex, so no port opens or closes after it has looked.
+[[noreturn]] void GiveAllBackAndEnd(sigset_t signals) {
   int signo = 0;
   while (sigwait(&signals, &signo) != 0) {
   }
@@ -433,7 +433,7 @@ void CloseSerialPortsOnExitSignals() {
     sigset_t former;
     pthread_sigmask(SIG_BLOCK, &signals, &former);
     try {
-      std::thread(CloseAllAndEnd, signals).detach();
+      std::thread(GiveAllBackAndEnd, signals).detach();
     } catch (const std::system_error&) {
       // No thread can be had (a process limit): the signals then act as they
       // would without this one, and the program goes on.

@@ -81,7 +81,7 @@ std::optional<termios> LineTermios(const std::string& settings, const termios& b
 
 // Called once at program start, before any other thread: SIGTERM, SIGINT,
 // SIGHUP and SIGQUIT (each unless the program was started with it ignored,
-// as by nohup) close every open port, as closing it would and whatever the
+// as by nohup) give every open port back as closing it would, whatever the
 // program is doing (a wait for a reply included), and then end the program
 // as the signal does. Where no thread can be made for them, they act as
 // they would without it.

@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -212,7 +214,7 @@ bool SameTerminalSettings(const termios& a, const termios& b) {
          cfgetospeed(&a) == cfgetospeed(&b) && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-TEST_F(FaultSerialPortTest, ExitSignalDuringAWaitClosesThePortAsClosingWould) {
+TEST_F(FaultSerialPortTest, ExitSignalDuringAWaitGivesThePortBackAsClosingWould) {
   ASSERT_GE(master_, 0);
   testing_support::ScopedLockFolder locks;
   const std::string path = getenv(env_.c_str());
@@ -233,29 +235,42 @@ TEST_F(FaultSerialPortTest, ExitSignalDuringAWaitClosesThePortAsClosingWould) {
     SCOPED_TRACE(strsignal(signo));
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = testing_support::StartChild([&] {
+    // The child shares this process's descriptors, as its own threads do, so
+    // what the signal leaves of the port's descriptor is seen here after the
+    // child has ended. Its opening takes the lowest free number.
+    const int port_fd = dup(probe);
+    close(port_fd);
+    const pid_t child = static_cast<pid_t>(syscall(SYS_clone, CLONE_FILES | SIGCHLD, 0, 0, 0, 0));
+    if (child == 0) {
       const rlimit no_core{0, 0};  // SIGQUIT's default action dumps core
       setrlimit(RLIMIT_CORE, &no_core);
-      CloseSerialPortsOnExitSignals();  // as the program's start does
+      if (signo != SIGHUP) signal(SIGHUP, SIG_IGN);  // as nohup starts it
+      CloseSerialPortsOnExitSignals();               // as the program's start does
       SerialPort port;
       port.SetCommPort(kPort);
       port.SetSettings("19200,E,7,2");
-      if (ErrorOf([&] { port.SetPortOpen(true); }) != 0) return 1;
-      (void)!write(ready[1], "r", 1);
+      const bool opened = ErrorOf([&] { port.SetPortOpen(true); }) == 0;
+      (void)!write(ready[1], opened ? "r" : "f", 1);
       port.WaitForInput(60000);  // where an exchange waits for the reply
-      return 2;
-    });
+      _exit(2);
+    }
     ASSERT_GT(child, 0);
-    close(ready[1]);
     char byte = 0;
-    const bool opened = read(ready[0], &byte, 1) == 1;
+    const bool opened = read(ready[0], &byte, 1) == 1 && byte == 'r';
     close(ready[0]);
+    close(ready[1]);
     termios during;
     ASSERT_EQ(tcgetattr(probe, &during), 0);
     EXPECT_TRUE(opened && cfgetospeed(&during) == B19200 && std::filesystem::exists(lock))
         << "the child did not hold the port";
+    if (signo != SIGHUP) kill(child, SIGHUP);  // ignored: the child goes on
     kill(child, signo);
     EXPECT_EQ(testing_support::WaitForChild(child), 100 + signo) << "it did not end by the signal";
+    struct stat held, device;
+    EXPECT_TRUE(fstat(port_fd, &held) == 0 && fstat(probe, &device) == 0 &&
+                held.st_rdev == device.st_rdev)
+        << "the descriptor was taken from under the wait";
+    close(port_fd);
     termios after;
     ASSERT_EQ(tcgetattr(probe, &after), 0);
     EXPECT_TRUE(SameTerminalSettings(after, before)) << "the device was left with the port's line";

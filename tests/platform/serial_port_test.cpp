@@ -271,6 +271,13 @@ TEST_F(SerialPortTest, PortLockedByAnotherProgramIsRefused) {
 TEST_F(SerialPortTest, LockFilesOfOtherProgramsAreHonoured) {
   testing_support::ScopedLockFolder locks;
   const std::string lock = locks.LockFileOf(emulator_.SlavePath());
+  // The port is given by a link, as /dev/serial/by-id names devices (here in
+  // the lock folder, which the ordinary user below may enter); a program
+  // given the same link locks it under the link's own name.
+  const std::string link = locks.path() + "/by-id-link";
+  ASSERT_EQ(symlink(emulator_.SlavePath().c_str(), link.c_str()), 0);
+  ScopedEnv by_link(kPort, link);
+  const std::string link_lock = locks.path() + "/LCK..by-id-link";
   const pid_t live = getppid();
   const pid_t dead = [] {  // a process that has ended (its id is not reused this soon)
     pid_t child = testing_support::StartChild([] { return 0; });
@@ -286,13 +293,14 @@ TEST_F(SerialPortTest, LockFilesOfOtherProgramsAreHonoured) {
     int32_t number = pid;
     return std::string(reinterpret_cast<const char*>(&number), sizeof number);
   };
-  auto read_lock = [&] {
-    std::ifstream in(lock, std::ios::binary);
+  auto read_lock = [&](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   const struct {
     std::string content;
     bool held;
+    bool under_link = false;  // the file stands under the link's name
   } kCases[] = {
       {ten(live), true},
       {std::to_string(live), true},
@@ -302,29 +310,34 @@ TEST_F(SerialPortTest, LockFilesOfOtherProgramsAreHonoured) {
       {ten(dead), false},
       {std::to_string(dead) + "\n", false},
       {binary(dead), false},
+      {"", true, true},
+      {ten(dead), false, true},
   };
   int probe = ::open(emulator_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(probe, 0);
   termios before;
   ASSERT_EQ(tcgetattr(probe, &before), 0);
   for (const auto& lock_case : kCases) {
-    SCOPED_TRACE(testing::PrintToString(lock_case.content));
-    std::ofstream(lock, std::ios::binary) << lock_case.content;
+    const std::string& file = lock_case.under_link ? link_lock : lock;
+    SCOPED_TRACE(file + ": " + testing::PrintToString(lock_case.content));
+    std::ofstream(file, std::ios::binary) << lock_case.content;
     const int error = ErrorOf([&] { port_.SetPortOpen(true); });
     if (lock_case.held) {
       // Refused before anything reached the device; the lock stays the owner's.
       EXPECT_EQ(error, kCommPortAlreadyOpen);
       EXPECT_FALSE(port_.PortOpen());
-      EXPECT_EQ(read_lock(), lock_case.content);
+      EXPECT_EQ(read_lock(file), lock_case.content);
       termios now;
       ASSERT_EQ(tcgetattr(probe, &now), 0);
       EXPECT_EQ(cfgetospeed(&now), cfgetospeed(&before));
       EXPECT_EQ(now.c_cflag, before.c_cflag);
       EXPECT_EQ(now.c_lflag, before.c_lflag);
     } else {
-      // A stale lock gives way to ours, which goes with the closing.
+      // A stale lock gives way to ours, under the device's name, which goes
+      // with the closing.
       EXPECT_EQ(error, 0);
-      EXPECT_EQ(read_lock(), ten(getpid()));
+      EXPECT_EQ(read_lock(lock), ten(getpid()));
+      EXPECT_FALSE(std::filesystem::exists(link_lock));
       port_.SetPortOpen(false);
       EXPECT_FALSE(std::filesystem::exists(lock));
     }
@@ -343,7 +356,7 @@ TEST_F(SerialPortTest, LockFilesOfOtherProgramsAreHonoured) {
   if (status != testing_support::kChildCannotSetUp) {
     EXPECT_EQ(status, 0) << "another user's live lock was taken for stale";
   }
-  EXPECT_EQ(read_lock(), ten(getpid()));
+  EXPECT_EQ(read_lock(lock), ten(getpid()));
 }
 
 TEST_F(SerialPortTest, PortNumberCannotChangeWhileOpen) {
