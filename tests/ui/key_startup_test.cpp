@@ -256,11 +256,26 @@ INSTANTIATE_TEST_SUITE_P(Maxima, StartupMaxTest,
                          StoredName<MaxCase>);
 
 TEST_F(StartupTest, AnErrorThatEndsTheStartIsShownAndGivesAFailingStatus) {
-  const int status = ui::RunGuarded(
-      []() -> int { throw tk::DescriptionError(":/ui/key.frm", 9, "Font: bad font size"); });
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(boxes, std::vector<Box>{Critical(
-                       "Nie można uruchomić programu: :/ui/key.frm:9: Font: bad font size")});
+  const auto bad_description = []() -> int {
+    throw tk::DescriptionError(":/ui/key.frm", 9, "Font: bad font size");
+  };
+  EXPECT_EQ(ui::RunGuarded(bad_description), 1);
+  const std::vector<Box> shown{
+      Critical("Nie można uruchomić programu: :/ui/key.frm:9: Font: bad font size")};
+  EXPECT_EQ(boxes, shown);
+  // With no memory left a box would crash as it is made: none is tried.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ui::RunGuarded([]() -> int { throw std::bad_alloc(); }), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[critical] Nie można uruchomić programu: std::bad_alloc\n");
+  EXPECT_EQ(boxes, shown);
+  // Nor where no screen shows a box (this test's offscreen platform; a box
+  // there would wait for ever).
+  ui::InstallMessageBoxes();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ui::RunGuarded(bad_description), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[critical] Nie można uruchomić programu: :/ui/key.frm:9: Font: bad font size\n");
   // A box that cannot be made (no memory left) leaves the text on standard error.
   platform::SetMsgBoxSink([](const std::string&, platform::MsgBoxIcon) { throw std::bad_alloc(); });
   testing::internal::CaptureStderr();
