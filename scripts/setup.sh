@@ -28,7 +28,8 @@ if [ "$mode" != run ]; then
 fi
 if [ "$mode" = test ]; then
   # locales: the suite runs a second time under pl_PL.UTF-8, made with localedef.
-  packages+=(clang libclang-rt-14-dev clang-format locales)
+  # xvfb: a start test needs an X server of its own.
+  packages+=(clang libclang-rt-14-dev clang-format locales xvfb)
 fi
 
 install_missing() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <new>
 
 #include "platform/ascii.h"
 #include "platform/vb_number.h"
@@ -509,6 +510,8 @@ void DescriptionLoader::BuildBlock(Form& form, const Block& block, Control* cont
       control = factory->second(block.name, index, form, container, &bag);
     } catch (const DescriptionError&) {
       throw;
+    } catch (const std::bad_alloc&) {
+      throw;  // memory ran out: no fault of the description
     } catch (const std::exception& e) {
       Fail(block.line, "'" + block.name + "' could not be made: " + e.what());
     }
@@ -539,6 +542,8 @@ void DescriptionLoader::Apply(Control& c, const Property& p, const std::string& 
     }
     if (!known) Fail(p.line, "unknown property '" + p.key + "' for " + kind_name);
   } catch (const DescriptionError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
     throw;
   } catch (const ValueError& e) {
     Fail(p.line, p.key + ": " + e.what());

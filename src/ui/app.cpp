@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QLocale>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -24,8 +26,7 @@ const std::string kCannotStart = "Nie można uruchomić programu: ";
 
 // Where no box can be had: the text of one on standard error.
 void TellOnStandardError(const std::string& text) {
-  platform::SetMsgBoxSink(nullptr);
-  platform::MsgBox(text, platform::MsgBoxIcon::kCritical);
+  std::fprintf(stderr, "[critical] %s\n", text.c_str());
 }
 
 // Until the event loop runs, Qt ends the process (abort) on a fatal error,
@@ -60,8 +61,7 @@ int RunKonwerter(int argc, char** argv) {
     font_configuration.emplace(tk::LoadFontConfiguration);
     other_messages = qInstallMessageHandler(EndOnStartFailure);
     app.emplace(argc, argv);
-    // From here on an error is shown in a box; before, on standard error.
-    tk::InstallQtMessageBoxSink();
+    InstallMessageBoxes();
     font_configuration->Wait();
     // Qt has set the C library to the user's locale; the numbers the program
     // reads and writes for itself always have "." as the point.
@@ -95,16 +95,27 @@ int RunKonwerter(int argc, char** argv) {
   return status;
 }
 
+void InstallMessageBoxes() {
+  const QString screen = QGuiApplication::platformName();
+  if (screen == QLatin1String("offscreen") || screen == QLatin1String("minimal")) {
+    platform::SetMsgBoxSink(nullptr);
+  } else {
+    tk::InstallQtMessageBoxSink();
+  }
+}
+
 int RunGuarded(const std::function<int()>& run) {
   try {
     return run();
+  } catch (const std::bad_alloc&) {
+    // Making a box takes memory: with none left it would crash on the way.
+    TellOnStandardError(kCannotStart + platform::DescribeCurrentError());
   } catch (...) {
     const std::string text = kCannotStart + platform::DescribeCurrentError();
     try {
       platform::MsgBox(text, platform::MsgBoxIcon::kCritical);
     } catch (...) {
-      // The box could not be made (no memory left, as for the start).
-      TellOnStandardError(text);
+      TellOnStandardError(text);  // the box could not be made after all
     }
   }
   return 1;

@@ -55,13 +55,16 @@ inline int RunAsOrdinaryUser(const std::function<int()>& body) {
   return RunInChild([&] { return BecomeOrdinaryUser() ? body() : kChildCannotSetUp; });
 }
 
-// Runs body in a child that has become the ordinary user and may start no
-// further process or thread (its process limit reached; root is above it).
+// In a child: becomes the ordinary user, who may start no further process
+// or thread (its process limit reached; root is above it).
+inline bool BecomeUserWithoutThreads() {
+  const rlimit none{0, 0};
+  return BecomeOrdinaryUser() && setrlimit(RLIMIT_NPROC, &none) == 0;
+}
+
+// Runs body in a child that has become the ordinary user without threads.
 inline int RunWithoutThreads(const std::function<int()>& body) {
-  return RunAsOrdinaryUser([&] {
-    const rlimit none{0, 0};
-    return setrlimit(RLIMIT_NPROC, &none) == 0 ? body() : kChildCannotSetUp;
-  });
+  return RunInChild([&] { return BecomeUserWithoutThreads() ? body() : kChildCannotSetUp; });
 }
 
 // In a child: takes a private view of the mounts, in which folder can be

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <new>
 
 #include "support/polish_locale.h"
 #include "support/temp_folder.h"
@@ -325,6 +326,18 @@ TEST_F(DescriptionTest, FailuresNameTheLine) {
                 "second control");
   ExpectFailure("Begin Form F\n  Begin Menu M\n    Begin Label L\n    End\n  End\nEnd\n", 3,
                 "cannot hold");
+  // Memory that runs out is no fault of the description: it stays what it is.
+  RegisterPicture("hungry", []() -> QImage { throw std::bad_alloc(); });
+  EXPECT_THROW(
+      LoadForm("Begin Form F\n  Begin PictureBox P\n    Picture = \"hungry\"\n  End\nEnd\n",
+               "oom.frm"),
+      std::bad_alloc);
+  RegisterUserControl(
+      "Hungry",
+      [](const std::string&, int, Form&, Control*, const PropertyBag*) -> std::unique_ptr<Control> {
+        throw std::bad_alloc();
+      });
+  EXPECT_THROW(LoadForm("Begin Form F\n  Begin Hungry H\n  End\nEnd\n", "oom.frm"), std::bad_alloc);
 }
 
 TEST_F(DescriptionTest, CommentsBlankLinesAndLineEnds) {

@@ -1,14 +1,20 @@
 // Start-up of the main window and its closing.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QImage>
 #include <QWidget>
+#include <chrono>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 
 #include "settings/language.h"
+#include "support/child_process.h"
 #include "support/main_window_entries.h"
 #include "toolkit/description.h"
 #include "ui/app.h"
@@ -256,17 +262,139 @@ INSTANTIATE_TEST_SUITE_P(Maxima, StartupMaxTest,
                          StoredName<MaxCase>);
 
 TEST_F(StartupTest, AnErrorThatEndsTheStartIsShownAndGivesAFailingStatus) {
-  const int status = ui::RunGuarded(
-      []() -> int { throw tk::DescriptionError(":/ui/key.frm", 9, "Font: bad font size"); });
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(boxes, std::vector<Box>{Critical(
-                       "Nie można uruchomić programu: :/ui/key.frm:9: Font: bad font size")});
+  const auto bad_description = []() -> int {
+    throw tk::DescriptionError(":/ui/key.frm", 9, "Font: bad font size");
+  };
+  EXPECT_EQ(ui::RunGuarded(bad_description), 1);
+  const std::vector<Box> shown{
+      Critical("Nie można uruchomić programu: :/ui/key.frm:9: Font: bad font size")};
+  EXPECT_EQ(boxes, shown);
+  // With no memory left a box would crash as it is made: none is tried.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ui::RunGuarded([]() -> int { throw std::bad_alloc(); }), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[critical] Nie można uruchomić programu: std::bad_alloc\n");
+  EXPECT_EQ(boxes, shown);
+  // Nor where no screen shows a box (this test's offscreen platform; a box
+  // there would wait for ever).
+  ui::InstallMessageBoxes();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ui::RunGuarded(bad_description), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[critical] Nie można uruchomić programu: :/ui/key.frm:9: Font: bad font size\n");
   // A box that cannot be made (no memory left) leaves the text on standard error.
   platform::SetMsgBoxSink([](const std::string&, platform::MsgBoxIcon) { throw std::bad_alloc(); });
   testing::internal::CaptureStderr();
   EXPECT_EQ(ui::RunGuarded([]() -> int { throw std::runtime_error("no display"); }), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "[critical] Nie można uruchomić programu: no display\n");
+}
+
+// Reads fd until its end (or its first line); false when that has not come
+// within half a minute, far beyond any start: a hang fails instead of waiting.
+bool ReadUntilEnd(int fd, std::string* text, bool first_line_only = false) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  char buffer[4096];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) return false;
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) return true;
+    text->append(buffer, static_cast<size_t>(got));
+    if (first_line_only && text->find('\n') != std::string::npos) return true;
+  }
+}
+
+// An X server of the test's own (Xvfb), for a start that must reach a display.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) return;
+    const std::string fd = std::to_string(ready[1]);
+    server_ = testing_support::StartChild([&] {
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      fcntl(ready[1], F_SETFD, 0);  // it writes its display's number here once it is up
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr);
+      return 127;
+    });
+    close(ready[1]);
+    std::string number;
+    if (ReadUntilEnd(ready[0], &number, true) && !number.empty()) {
+      display_ = ":" + number.substr(0, number.find('\n'));
+    }
+    close(ready[0]);
+  }
+  ~OwnXServer() {
+    if (server_ <= 0) return;
+    kill(server_, SIGTERM);
+    testing_support::WaitForChild(server_);
+  }
+  const std::string& display() const { return display_; }  // "" when none could be had
+
+ private:
+  pid_t server_ = -1;
+  std::string display_;
+};
+
+struct Ending {
+  int status;  // as WaitForChild gives it; -1 when it had not ended in time
+  std::string error_output;
+};
+
+// Starts the program itself, from a copy in the test's folder (it keeps its
+// files beside its executable), with only the given environment; without
+// threads: as an ordinary user who may start no thread.
+Ending StartTheProgram(const std::string& folder, std::vector<std::string> environment,
+                       bool without_threads) {
+  const std::string program = folder + "/konwerter";
+  std::filesystem::copy_file(KONWERTER_PROGRAM, program,
+                             std::filesystem::copy_options::overwrite_existing);
+  chmod(folder.c_str(), 0755);  // the ordinary user reaches the copy, and writes nothing there
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  int output[2];
+  if (pipe2(output, O_CLOEXEC) != 0) return {-1, "no pipe"};
+  const pid_t child = testing_support::StartChild([&] {
+    dup2(output[1], 2);
+    if (without_threads && !testing_support::BecomeUserWithoutThreads()) {
+      return testing_support::kChildCannotSetUp;
+    }
+    execve(program.c_str(), argv, envp.data());
+    return 127;
+  });
+  close(output[1]);
+  Ending ending{0, ""};
+  const bool ended = ReadUntilEnd(output[0], &ending.error_output);
+  close(output[0]);
+  if (!ended) kill(child, SIGKILL);
+  ending.status = testing_support::WaitForChild(child);
+  if (!ended) ending.status = -1;
+  return ending;
+}
+
+TEST_F(StartupTest, AStartThatCannotGoOnEndsWithStatus1AndSaysWhyOnStandardError) {
+  const std::string said = "[critical] Nie można uruchomić programu: ";
+  // No display to connect to: Qt would abort.
+  Ending ending = StartTheProgram(folder_.path(), {"QT_QPA_PLATFORM=xcb"}, false);
+  EXPECT_EQ(ending.status, 1);
+  EXPECT_NE(ending.error_output.find(said), std::string::npos) << ending.error_output;
+  // A thread Qt cannot start (the user's process limit): Qt would wait for it for ever.
+  OwnXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server of its own (Xvfb) to start on";
+  ending = StartTheProgram(folder_.path(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.display()}, true);
+  if (ending.status == testing_support::kChildCannotSetUp) {
+    GTEST_SKIP() << "cannot run as an ordinary user here";
+  }
+  EXPECT_EQ(ending.status, 1) << "(-1: it had not ended) " << ending.error_output;
+  EXPECT_NE(ending.error_output.find(said + "QThread::start"), std::string::npos)
+      << ending.error_output;
 }
 
 TEST_F(StartupTest, CloseButtonClosesAnOpenPortAndUnloadsTheWindow) {
