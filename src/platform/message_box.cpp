@@ -19,13 +19,13 @@ MsgBoxSink& CurrentSink() {
   return sink;
 }
 
+}  // namespace
+
 void WriteToStandardError(const std::string& text, MsgBoxIcon icon) {
   std::fprintf(stderr, "%s %s\n", icon == MsgBoxIcon::kCritical ? "[critical]" : "[info]",
                text.c_str());
   std::fflush(stderr);
 }
-
-}  // namespace
 
 void MsgBox(const std::string& text, MsgBoxIcon icon) {
   if (ProgramEnding()) return;  // the user has closed the program: nothing more to tell

@@ -16,6 +16,10 @@ using MsgBoxSink = std::function<void(const std::string& text, MsgBoxIcon icon)>
 // is ending (ProgramEnding, process.h), shows nothing.
 void MsgBox(const std::string& text, MsgBoxIcon icon = MsgBoxIcon::kInformation);
 
+// The text as the box would say it, on standard error ("[info] text",
+// "[critical] text"): where no box can be had.
+void WriteToStandardError(const std::string& text, MsgBoxIcon icon);
+
 // Installs a sink and returns the one it replaces. An empty sink sends the
 // texts to standard error again ("[info] text", "[critical] text").
 MsgBoxSink SetMsgBoxSink(MsgBoxSink sink);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -26,7 +25,7 @@ const std::string kCannotStart = "Nie można uruchomić programu: ";
 
 // Where no box can be had: the text of one on standard error.
 void TellOnStandardError(const std::string& text) {
-  std::fprintf(stderr, "[critical] %s\n", text.c_str());
+  platform::WriteToStandardError(text, platform::MsgBoxIcon::kCritical);
 }
 
 // Until the event loop runs, Qt ends the process (abort) on a fatal error,
