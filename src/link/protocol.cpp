@@ -91,14 +91,15 @@ bool ConverterLink::OpenPort() {
 
 // Ends an exchange on every way out, an error included: hides the wait
 // banner when the exchange showed it, closes the port and lets the window
-// catch up. An error in the middle of an exchange (a wait on the port that
-// fails, say) so goes on to the caller without leaving the banner up or the
-// port locked against other programs until the next exchange. The clean-up's
-// own errors are ignored: nothing may leave a destructor, and the error on
-// its way is the one to report.
+// catch up, once for the exchange: a request's end holds ReadReply's. An
+// error in the middle of an exchange (a wait on the port that fails, say) so
+// goes on to the caller without leaving the banner up or the port locked
+// against other programs until the next exchange. The clean-up's own errors
+// are ignored: nothing may leave a destructor, and the error on its way is
+// the one to report.
 class ConverterLink::ExchangeEnd {
  public:
-  explicit ExchangeEnd(ConverterLink& link) : link_(link) {}
+  explicit ExchangeEnd(ConverterLink& link) : link_(link) { ++link_.open_ends_; }
   ExchangeEnd(const ExchangeEnd&) = delete;
   ExchangeEnd& operator=(const ExchangeEnd&) = delete;
   ~ExchangeEnd() {
@@ -106,9 +107,10 @@ class ConverterLink::ExchangeEnd {
       if (banner_shown_) link_.view_.ShowWaitBanner(false);
     } catch (...) {
     }
+    const bool outermost = --link_.open_ends_ == 0;
     try {
       link_.ClosePort();
-      link_.view_.ExchangeEnded();
+      if (outermost) link_.view_.ExchangeEnded();
     } catch (...) {
     }
   }

@@ -70,6 +70,7 @@ class ConverterLink {
   platform::SerialPort& comm_;
   ConverterView& view_;
   platform::Clock& clock_;
+  int open_ends_ = 0;  // ExchangeEnds alive
 };
 
 // The reply tests of the four queries, on a reply as ReadReply returned it:
