@@ -6,7 +6,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/cp1250.h"
 
 namespace fuzz_util {
 
@@ -111,7 +113,7 @@ inline std::vector<std::string> SplitLines(const std::string& bytes) {
 
 // An INI file's text as the code under test works on it: windows-1250 bytes
 // as they stand or, after a byte-order mark, UTF-8 text without the mark
-// (UTF-16 recoded here by iconv; readable is false where it does not decode).
+// (readable is false where UTF-16 does not decode).
 struct IniText {
   std::string mark;
   std::string text;
@@ -125,16 +127,9 @@ inline IniText DecodeIni(const std::string& bytes) {
   }
   out.text = bytes.substr(out.mark.size());
   if (out.mark.size() != 2) return out;
-  iconv_t cd = iconv_open("UTF-8", out.mark[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE");
-  if (cd == reinterpret_cast<iconv_t>(-1)) std::abort();
-  std::string utf8(out.text.size() * 2, '\0');
-  char* in = out.text.data();
-  size_t in_left = out.text.size();
-  char* to = utf8.data();
-  size_t to_left = utf8.size();
-  out.readable = iconv(cd, &in, &in_left, &to, &to_left) != static_cast<size_t>(-1);
-  iconv_close(cd);
-  out.text = out.readable ? utf8.substr(0, utf8.size() - to_left) : std::string();
+  const std::string utf16 = std::move(out.text);
+  out.readable = platform::RecodeUnicode(utf16, out.mark[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE",
+                                         "UTF-8", &out.text);
   return out;
 }
 
