@@ -26,8 +26,6 @@ namespace {
 constexpr int kPort = 17;
 const char kTimeout[] = "Przekroczony czas oczekiwania!";
 
-std::string Frame(const std::string& body) { return std::string("\x01") + body + "\x04"; }
-
 class ExchangeTest : public WindowTest {
  protected:
   void SetUp() override {

@@ -16,8 +16,6 @@ namespace {
 constexpr int kPort = 24;
 const char kTimeout[] = "Przekroczony czas oczekiwania!";
 
-std::string Frame(const std::string& body) { return "\x01" + body + "\x04"; }
-
 // Rows of the frame-type list: 0 "0", 1 "1", 2 "2", 3 "1" again, 4 "ALL",
 // 5 "01", 6 the closing empty row.
 const char kTables[] =

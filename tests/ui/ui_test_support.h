@@ -127,6 +127,9 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<ui::KEY> window_;
 };
 
+// A frame on the line: SOH, the command and its text, EOT.
+inline std::string Frame(const std::string& body) { return "\x01" + body + "\x04"; }
+
 inline Box Info(const std::string& text) { return {text, platform::MsgBoxIcon::kInformation}; }
 inline Box Critical(const std::string& text) { return {text, platform::MsgBoxIcon::kCritical}; }
 

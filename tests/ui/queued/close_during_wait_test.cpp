@@ -21,8 +21,6 @@ namespace {
 constexpr int kPort = 17;
 using Queued = QWindowSystemInterface::AsynchronousDelivery;
 
-std::string Frame(const std::string& body) { return std::string("\x01") + body + "\x04"; }
-
 // Queues a close in steps, as an X event reaches its window: each step is a
 // window-system expose whose delivery posts an event that queues the next;
 // the last queues the close. Each step takes a pass of the event loop.
@@ -65,6 +63,9 @@ class CloseDuringWaitTest : public WindowTest {
   // that shows, were it only for a moment, is counted, and accepted so that
   // no test can hang on one.
   ui::KEY& StartShown(platform::Clock& clock) {
+    emulator.ClearReceived();
+    ended = false;
+    platform::SetProgramEnding(false);  // a start again after a close
     ui::KEY& k = Start(clock);
     ui::KeyTestPeer::ShowPanel(k, C("picPlik"));
     form().Show();
@@ -141,9 +142,6 @@ TEST_F(CloseDuringWaitTest, AWindowClosedDuringAWaitUnloadsWhenTheWaitEnds) {
     EXPECT_FALSE(form().Loaded()) << steps;
     EXPECT_EQ(box_watch_.shown, 0) << steps;
     EXPECT_EQ(FramesReceived(hurrying), std::vector<std::string>{Frame("2?")}) << steps;
-    emulator.ClearReceived();
-    ended = false;
-    platform::SetProgramEnding(false);
   }
 }
 
@@ -162,9 +160,6 @@ TEST_F(CloseDuringWaitTest, AfterACloseDuringASettingNoBoxShowsAndNothingMoreGoe
     EXPECT_TRUE(ended) << nth;
     EXPECT_EQ(box_watch_.shown, 0) << nth;
     EXPECT_EQ(FramesReceived(patient), nth == 1 ? set : set_and_read) << nth;
-    emulator.ClearReceived();
-    ended = false;
-    platform::SetProgramEnding(false);
   }
 }
 
